@@ -1,12 +1,12 @@
 #include "IotPlatformImpl.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -18,14 +18,18 @@ namespace {
 using hxtest::errors;
 using hxtest::LogCapture;
 
-constexpr char kSignFailed[] = "(IotPlatformImpl::signString): ignore string to sign due to decrypt appSecret failed.";
+constexpr char kSignFailed[] =
+    "(IotPlatformImpl::signString): ignore string to sign due to decrypt appSecret failed.";
 constexpr char kRsa[] = "(IIotPlatformImpl::opensslRsaDecrypt): ";
 
 class PlatformTest : public ::testing::Test {
  protected:
-  std::string path(const char* name = "settings.ini") const { return dir_.filePath(name).toStdString(); }
+  std::string path(const char* name = "settings.ini") const {
+    return dir_.filePath(name).toStdString();
+  }
   // A platform of its own over a fresh settings file and the built-in secrets.
-  std::unique_ptr<IotPlatformImpl> make(const hxcore::detail::StoredSecrets& secrets = hxcore::detail::builtInSecrets()) {
+  std::unique_ptr<IotPlatformImpl> make(
+      const hxcore::detail::StoredSecrets& secrets = hxcore::detail::builtInSecrets()) {
     return std::make_unique<IotPlatformImpl>(path(), secrets);
   }
   QTemporaryDir dir_;
@@ -34,8 +38,8 @@ class PlatformTest : public ::testing::Test {
 std::string opensslHmacSha1(const std::string& key, const std::string& data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), digest, &length);
+  HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+       reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length);
   return std::string(reinterpret_cast<char*>(digest), length);
 }
 
@@ -90,8 +94,13 @@ TEST_F(PlatformTest, ValuesTheIniWriterCannotHoldSurviveTheFile) {
 
 TEST_F(PlatformTest, UnwritableSettingsStillAcceptValues) {
   LogCapture log;
-  IotPlatformImpl platform("/proc/hxcore-no-such-dir/settings.ini", hxcore::detail::builtInSecrets());
-  EXPECT_EQ(log.count(1, "(IotPlatformImpl::IotPlatformImpl): ini path=/proc/hxcore-no-such-dir/settings.ini 0"), 1u);
+  IotPlatformImpl platform("/proc/hxcore-no-such-dir/settings.ini",
+                           hxcore::detail::builtInSecrets());
+  EXPECT_EQ(
+      log.count(
+          1,
+          "(IotPlatformImpl::IotPlatformImpl): ini path=/proc/hxcore-no-such-dir/settings.ini 0"),
+      1u);
   EXPECT_TRUE(platform.setConfigValue("k", "v"));
 }
 
@@ -99,8 +108,10 @@ TEST(PlatformSettingsPath, IsTheCurrentDirectoryWithoutAnApplication) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   LogCapture log;
   IotPlatformImpl platform;
-  EXPECT_EQ(platform.settingsFilePath(), QDir::current().absoluteFilePath(".iot_smart_config.ini").toStdString());
-  EXPECT_EQ(log.count(1, "(IotPlatformImpl::IotPlatformImpl): ini path=./.iot_smart_config.ini "), 1u);
+  EXPECT_EQ(platform.settingsFilePath(),
+            QDir::current().absoluteFilePath(".iot_smart_config.ini").toStdString());
+  EXPECT_EQ(log.count(1, "(IotPlatformImpl::IotPlatformImpl): ini path=./.iot_smart_config.ini "),
+            1u);
 }
 
 TEST(PlatformSettingsPath, IsTheApplicationsDirectoryWithAnApplication) {
@@ -150,12 +161,14 @@ TEST_F(PlatformTest, SignsTheRfc2202Cases) {
   const Case cases[] = {
       {std::string(20, '\x0b'), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
       {"Jefe", "what do ya want for nothing?", "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
-      {std::string(20, '\xaa'), std::string(50, '\xdd'), "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
+      {std::string(20, '\xaa'), std::string(50, '\xdd'),
+       "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
       {key25, std::string(50, '\xcd'), "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
       {std::string(20, '\x0c'), "Test With Truncation", "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
       {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
        "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
-      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
+      {std::string(80, '\xaa'),
+       "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
        "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
   };
   for (const Case& c : cases) {
@@ -189,7 +202,8 @@ TEST_F(PlatformTest, RetriesDerivationUntilItSucceeds) {
 TEST_F(PlatformTest, EmptyEncryptedSecretFails) {
   LogCapture log;
   EXPECT_EQ(make()->signString("text", true), "");
-  EXPECT_EQ(errors(log), (std::vector<std::string>{std::string(kRsa) + "Invalid ciphertext.", kSignFailed}));
+  EXPECT_EQ(errors(log),
+            (std::vector<std::string>{std::string(kRsa) + "Invalid ciphertext.", kSignFailed}));
 }
 
 TEST_F(PlatformTest, EncryptedSecretThatIsNotBase64Fails) {
@@ -198,20 +212,24 @@ TEST_F(PlatformTest, EncryptedSecretThatIsNotBase64Fails) {
     auto platform = make();
     platform->setEncryptedAppSecret(bad);
     EXPECT_EQ(platform->signString("text", true), "");
-    EXPECT_EQ(errors(log), (std::vector<std::string>{std::string(kRsa) + "Ciphertext[" + std::string(bad) + "] base64 decode failed.",
-                                                     kSignFailed}));
+    EXPECT_EQ(errors(log),
+              (std::vector<std::string>{
+                  std::string(kRsa) + "Ciphertext[" + std::string(bad) + "] base64 decode failed.",
+                  kSignFailed}));
   }
 }
 
 TEST_F(PlatformTest, UnloadablePrivateKeyFails) {
-  for (const std::string& key : {std::string("not a key"), std::string(""),
-                                std::string("-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==")}) {
+  for (const std::string& key :
+       {std::string("not a key"), std::string(""),
+        std::string("-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==")}) {
     hxtest::ScrambledSecrets stored(&key, "k", "i");
     LogCapture log;
     auto platform = make(stored.secrets());
     platform->setEncryptedAppSecret(hxtest::encryptedForLibrary("secret"));
     EXPECT_EQ(platform->signString("text", true), "");
-    EXPECT_EQ(errors(log), (std::vector<std::string>{std::string(kRsa) + "RSA private key load failed.", kSignFailed}));
+    EXPECT_EQ(errors(log), (std::vector<std::string>{
+                               std::string(kRsa) + "RSA private key load failed.", kSignFailed}));
   }
 }
 
@@ -221,20 +239,24 @@ TEST_F(PlatformTest, NonRsaPrivateKeyFails) {
   PEM_write_bio_PrivateKey(bio, ec, nullptr, nullptr, 0, nullptr, nullptr);
   char* data = nullptr;
   const long size = BIO_get_mem_data(bio, &data);
-  const std::string pem = hxcore::detail::foldLineBreaks(std::string(data, static_cast<size_t>(size)));
+  const std::string pem =
+      hxcore::detail::foldLineBreaks(std::string(data, static_cast<size_t>(size)));
   BIO_free(bio);
   EVP_PKEY_free(ec);
   LogCapture log;
-  EXPECT_EQ(IIotPlatformImpl::opensslRsaDecrypt(hxtest::encryptedForLibrary("s"), hxcore::detail::restoreLineBreaks(pem)), "");
-  EXPECT_EQ(errors(log), (std::vector<std::string>{std::string(kRsa) + "RSA private key load failed."}));
+  EXPECT_EQ(IIotPlatformImpl::opensslRsaDecrypt(hxtest::encryptedForLibrary("s"),
+                                                hxcore::detail::restoreLineBreaks(pem)),
+            "");
+  EXPECT_EQ(errors(log),
+            (std::vector<std::string>{std::string(kRsa) + "RSA private key load failed."}));
 }
 
 // A ciphertext under another key of the same size, made so that the library's
 // key does not by chance find valid PKCS #1 padding in it.
 std::string ciphertextUnderAnotherKey() {
   const hxtest::Pkey other = hxtest::newRsaKey(2048);
-  const std::string pem = hxcore::detail::restoreLineBreaks(hxcore::detail::revealStoredString(
-      hxcore::detail::builtInSecrets().privateKey));
+  const std::string pem = hxcore::detail::restoreLineBreaks(
+      hxcore::detail::revealStoredString(hxcore::detail::builtInSecrets().privateKey));
   for (;;) {
     const std::string cipher = hxtest::rsaEncrypt(other.get(), "secret");
     // Decrypt raw with the library's key to see the padding it would find.
@@ -246,8 +268,9 @@ std::string ciphertextUnderAnotherKey() {
     size_t length = raw.size();
     EVP_PKEY_decrypt_init(ctx);
     EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_NO_PADDING);
-    const bool decrypted = EVP_PKEY_decrypt(ctx, raw.data(), &length, reinterpret_cast<const unsigned char*>(cipher.data()),
-                                            cipher.size()) == 1;
+    const bool decrypted =
+        EVP_PKEY_decrypt(ctx, raw.data(), &length,
+                         reinterpret_cast<const unsigned char*>(cipher.data()), cipher.size()) == 1;
     EVP_PKEY_CTX_free(ctx);
     EVP_PKEY_free(priv);
     if (decrypted && !(raw[0] == 0 && raw[1] == 2)) return cipher;
@@ -260,9 +283,9 @@ TEST_F(PlatformTest, RsaDecryptionFailuresAreReported) {
   badPadding[0] = 0;  // block type 1 is for signatures, never for encryption
   const hxtest::Pkey shortKey = hxtest::newRsaKey(1024);
   const std::string ciphertexts[] = {
-      ciphertextUnderAnotherKey(),                                  // wrong key
-      hxtest::rsaEncrypt(mine.get(), badPadding, RSA_NO_PADDING),   // wrong padding
-      hxtest::rsaEncrypt(shortKey.get(), "secret"),                 // wrong length
+      ciphertextUnderAnotherKey(),                                 // wrong key
+      hxtest::rsaEncrypt(mine.get(), badPadding, RSA_NO_PADDING),  // wrong padding
+      hxtest::rsaEncrypt(shortKey.get(), "secret"),                // wrong length
   };
   for (const std::string& cipher : ciphertexts) {
     LogCapture log;
@@ -271,8 +294,10 @@ TEST_F(PlatformTest, RsaDecryptionFailuresAreReported) {
     EXPECT_EQ(platform->signString("text", true), "");
     const std::vector<std::string> records = errors(log);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].rfind(std::string(kRsa) + "RSA decrypt failed err=-1 ", 0), 0u) << records[0];
-    EXPECT_GT(records[0].size(), std::string(kRsa).size() + std::string("RSA decrypt failed err=-1 ").size());
+    EXPECT_EQ(records[0].rfind(std::string(kRsa) + "RSA decrypt failed err=-1 ", 0), 0u)
+        << records[0];
+    EXPECT_GT(records[0].size(),
+              std::string(kRsa).size() + std::string("RSA decrypt failed err=-1 ").size());
     EXPECT_EQ(records[1], kSignFailed);
   }
 }
@@ -292,9 +317,11 @@ std::string opensslAes128CbcEncrypt(const std::string& plain) {
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
   std::vector<unsigned char> out(plain.size() + 16);
   int n1 = 0, n2 = 0;
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+  EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr,
+                     reinterpret_cast<const unsigned char*>(key.data()),
                      reinterpret_cast<const unsigned char*>(iv.data()));
-  EVP_EncryptUpdate(ctx, out.data(), &n1, reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
+  EVP_EncryptUpdate(ctx, out.data(), &n1, reinterpret_cast<const unsigned char*>(plain.data()),
+                    static_cast<int>(plain.size()));
   EVP_EncryptFinal_ex(ctx, out.data() + n1, &n2);
   EVP_CIPHER_CTX_free(ctx);
   return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(n1 + n2));
@@ -316,8 +343,9 @@ TEST_F(PlatformTest, AesCiphertextGrowsByWholeBlocks) {
 
 TEST_F(PlatformTest, AesRoundTripsAnyText) {
   auto platform = make();
-  for (const std::string& plain : {std::string(), std::string("x"), std::string("\0\1\2binary\0", 10),
-                                  std::string(16, 'q'), std::string(4097, '\xe9')}) {
+  for (const std::string& plain :
+       {std::string(), std::string("x"), std::string("\0\1\2binary\0", 10), std::string(16, 'q'),
+        std::string(4097, '\xe9')}) {
     EXPECT_EQ(platform->aesDecrypt(platform->aesEncrypt(plain)), plain);
   }
 }
@@ -342,8 +370,10 @@ TEST_F(PlatformTest, EmptyStoredAesKeyOrIvFails) {
     const char* key;
     const char* iv;
     const char* record;
-  } rows[] = {{"", "0123456789abcdef0123456789abcdef", "(IotPlatformImpl::loadAESKeyAndIV): AES key invalid."},
-              {"0123456789abcdef0123456789abcdef", "", "(IotPlatformImpl::loadAESKeyAndIV): AES iv invalid."}};
+  } rows[] = {{"", "0123456789abcdef0123456789abcdef",
+               "(IotPlatformImpl::loadAESKeyAndIV): AES key invalid."},
+              {"0123456789abcdef0123456789abcdef", "",
+               "(IotPlatformImpl::loadAESKeyAndIV): AES iv invalid."}};
   for (const auto& row : rows) {
     hxtest::ScrambledSecrets stored(nullptr, row.key, row.iv);
     auto platform = make(stored.secrets());
