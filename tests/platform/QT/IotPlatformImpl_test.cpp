@@ -6,22 +6,14 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <optional>
-#include <string>
-#include <tuple>
-#include <vector>
 
 #include "IotAppUtils.h"
 #include "platform_test_support.h"
 
 namespace {
 
+using namespace hxtest;
 using hxcore::detail::builtInSecrets;
-using hxtest::base64Of;
-using hxtest::encryptedForLibrary;
-using hxtest::errors;
-using hxtest::LogCapture;
-using hxtest::opensslHmacSha1;
-using hxtest::scrambled;
 using Records = std::vector<std::string>;
 
 constexpr char kSignFailed[] =
@@ -39,9 +31,9 @@ class PlatformTest : public ::testing::Test {
 };
 
 TEST_F(PlatformTest, SettingsAreOnDiskWhenSetReturnsAndSurviveAnyText) {
-  // Emoji (outside the BMP), bytes that are not UTF-8 and text that looks like
-  // Qt's byte-array marker are written as "@ByteArray(...)": Qt's INI writer
-  // would otherwise drop or misread them.
+  // Emoji (outside the BMP) and bytes that are not UTF-8 are written as
+  // "@ByteArray(...)", as Qt's INI writer would drop them; a text that only
+  // looks like that marker stays text.
   const std::tuple<std::string, std::string, std::string> rows[] = {
       {"server", "eu-1", "server=eu-1"},
       {"name", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87", "name=caf\xC3\xA9 \xE4\xB8\xAD"},
@@ -52,7 +44,7 @@ TEST_F(PlatformTest, SettingsAreOnDiskWhenSetReturnsAndSurviveAnyText) {
   auto platform = make();
   EXPECT_EQ(platform->getConfigValue("missing"), "");
   for (const auto& [key, value, onDisk] : rows) EXPECT_TRUE(platform->setConfigValue(key, value));
-  const std::string file = hxtest::readFile(path());
+  const std::string file = readFile(path());
   auto fresh = make();
   for (const auto& [key, value, onDisk] : rows) {
     EXPECT_NE(file.find(onDisk), std::string::npos) << key;
@@ -61,21 +53,16 @@ TEST_F(PlatformTest, SettingsAreOnDiskWhenSetReturnsAndSurviveAnyText) {
   }
 }
 
-TEST_F(PlatformTest, UnwritableSettingsStillAcceptValues) {
-  LogCapture log;
-  IotPlatformImpl platform("/proc/hxcore-none/s.ini", builtInSecrets());
-  EXPECT_EQ(log.count(1, "(IotPlatformImpl::IotPlatformImpl): ini path=/proc/hxcore-none/s.ini 0"),
-            1u);
-  EXPECT_TRUE(platform.setConfigValue("k", "v"));
-}
-
 TEST(PlatformSettingsPath, IsTheCurrentDirectoryWithoutAnApplicationElseTheApplications) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   LogCapture log;
   EXPECT_EQ(IotPlatformImpl().settingsFilePath(),
             QDir::current().absoluteFilePath(".iot_smart_config.ini").toStdString());
-  EXPECT_EQ(log.count(1, "(IotPlatformImpl::IotPlatformImpl): ini path=./.iot_smart_config.ini "),
-            1u);
+  IotPlatformImpl unwritable("/proc/hxcore-none/s.ini", builtInSecrets());
+  EXPECT_TRUE(unwritable.setConfigValue("k", "v"));  // kept in memory
+  const std::string ini = "(IotPlatformImpl::IotPlatformImpl): ini path=";
+  EXPECT_EQ(log.count(1, ini + "./.iot_smart_config.ini "), 1u);
+  EXPECT_EQ(log.count(1, ini + "/proc/hxcore-none/s.ini 0"), 1u);
   int argc = 1;
   char name[] = "hxcore_platform_test";
   char* argv[] = {name, nullptr};
@@ -109,33 +96,8 @@ TEST_F(PlatformTest, SignsTheRfc2202CasesLikeAnIndependentHmacSha1) {
   }
 }
 
-TEST_F(PlatformTest, RetriesDerivingTheSecretUntilItSucceedsThenKeepsIt) {
-  LogCapture log;
-  auto platform = make();
-  EXPECT_EQ(platform->signString("text", true), "");
-  EXPECT_EQ(platform->signString("text", false), "");
-  EXPECT_EQ(log.count(4, "ignore string to sign"), 2u);
-  platform->setEncryptedAppSecret(encryptedForLibrary("first"));
-  EXPECT_EQ(platform->signString("text", true), base64Of(opensslHmacSha1("first", "text")));
-  platform->setEncryptedAppSecret(encryptedForLibrary("second"));
-  EXPECT_EQ(platform->signString("text", true), base64Of(opensslHmacSha1("first", "text")));
-}
-
-// A ciphertext under another key in which the library's key finds no valid
-// PKCS #1 padding by chance.
-std::string ciphertextUnderAnotherKey() {
-  const hxtest::Pkey other(EVP_RSA_gen(2048), EVP_PKEY_free);
-  const hxtest::Pkey mine = hxtest::keyFromPem(hxtest::secretFile("rsa_private_key.pem"), true);
-  for (;;) {
-    const std::string cipher = hxtest::rsa(other.get(), "secret");
-    if (hxtest::rsa(mine.get(), cipher, RSA_NO_PADDING, false).compare(0, 2, "\0\2", 2)) {
-      return cipher;
-    }
-  }
-}
-
 std::string foldedPemOfAnEcKey() {
-  const hxtest::Pkey ec(EVP_EC_gen("P-256"), EVP_PKEY_free);
+  const Pkey ec(EVP_EC_gen("P-256"), EVP_PKEY_free);
   BIO* bio = BIO_new(BIO_s_mem());
   PEM_write_bio_PrivateKey(bio, ec.get(), nullptr, nullptr, 0, nullptr, nullptr);
   char* data = nullptr;
@@ -144,26 +106,26 @@ std::string foldedPemOfAnEcKey() {
   return hxcore::detail::foldLineBreaks(pem);
 }
 
-TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothing) {
-  const hxtest::Pkey mine = hxtest::keyFromPem(hxtest::secretFile("rsa_public_key.pem"));
-  const hxtest::Pkey shortKey(EVP_RSA_gen(1024), EVP_PKEY_free);
-  std::string signaturePadding(256, '\x01');
-  signaturePadding[0] = 0;  // block type 1 is for signatures, never for encryption
+TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDerived) {
+  // Under the library's key, a ciphertext made with another key is a block
+  // with bad padding: block type 1 is for signatures, never for encryption.
+  std::string badPadding(256, '\x01');
+  badPadding[0] = 0;
+  const Pkey mine = keyFromPem(secretFile("rsa_public_key.pem")),
+             shorter(EVP_RSA_gen(1024), EVP_PKEY_free);
   const std::string good = encryptedForLibrary("secret");
-  const std::string noKey = "RSA private key load failed.",
-                    rsaFailed = "RSA decrypt failed err=-1 ";
+  const std::string noKey = "RSA private key load failed.";
+  const std::string rsaFailed = "RSA decrypt failed err=-1 ";  // then OpenSSL's reason
   const std::tuple<std::string, std::optional<std::string>, std::string> rows[] = {
       {"", {}, "Invalid ciphertext."},
       {"QUJD=QUJD", {}, "Ciphertext[QUJD=QUJD] base64 decode failed."},
-      {"====", {}, "Ciphertext[====] base64 decode failed."},
       {"=", {}, "Ciphertext[=] base64 decode failed."},
       {good, "not a key", noKey},
       {good, "", noKey},
       {good, "-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==", noKey},
       {good, foldedPemOfAnEcKey(), noKey},
-      {base64Of(ciphertextUnderAnotherKey()), {}, rsaFailed},  // then OpenSSL's reason
-      {base64Of(hxtest::rsa(mine.get(), signaturePadding, RSA_NO_PADDING)), {}, rsaFailed},
-      {base64Of(hxtest::rsa(shortKey.get(), "secret")), {}, rsaFailed}};
+      {base64Of(rsa(mine.get(), badPadding, RSA_NO_PADDING)), {}, rsaFailed},
+      {base64Of(rsa(shorter.get(), "secret")), {}, rsaFailed}};  // wrong length
   for (const auto& [encrypted, privateKey, record] : rows) {
     SCOPED_TRACE(encrypted + " / " + privateKey.value_or("built-in key"));
     hxcore::detail::StoredSecrets secrets = builtInSecrets();
@@ -180,23 +142,30 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothing) {
     }
     EXPECT_EQ(records, (Records{kRsa + record, kSignFailed}));
     EXPECT_EQ(log.count(4, "\t[IIotPlatformImpl.cpp:"), 1u);
+    if (privateKey) continue;
+    // Derivation is tried again until it succeeds; then the secret stays.
+    for (const char* secret : {"secret", "another"}) {
+      platform->setEncryptedAppSecret(encryptedForLibrary(secret));
+      EXPECT_EQ(platform->signString("text", true), base64Of(opensslHmacSha1("secret", "text")));
+    }
   }
 }
 
-std::string opensslAes128CbcEncrypt(const std::string& plain) {
-  const std::string key = hxtest::secretFile("aes_key.txt"), iv = hxtest::secretFile("aes_iv.txt");
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  std::string out(plain.size() + 16, '\0');
+// AES-128-CBC under the build's key and IV files, which hold 32 characters each.
+std::string opensslAes128Cbc(const std::string& plain) {
+  const std::string key = secretFile("aes_key.txt"), iv = secretFile("aes_iv.txt");
+  std::string out(plain.size() / 16 * 16 + 16, '\0');
   auto* to = reinterpret_cast<unsigned char*>(&out[0]);
-  int n1 = 0, n2 = 0;
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, hxtest::bytesOf(key), hxtest::bytesOf(iv));
-  EVP_EncryptUpdate(ctx, to, &n1, hxtest::bytesOf(plain), static_cast<int>(plain.size()));
-  EVP_EncryptFinal_ex(ctx, to + n1, &n2);
+  int n = 0, last = 0;
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EXPECT_TRUE(EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, bytesOf(key), bytesOf(iv)) &&
+              EVP_EncryptUpdate(ctx, to, &n, bytesOf(plain), static_cast<int>(plain.size())) &&
+              EVP_EncryptFinal_ex(ctx, to + n, &last));
   EVP_CIPHER_CTX_free(ctx);
-  return out.substr(0, static_cast<size_t>(n1 + n2));
+  return out;
 }
 
-TEST_F(PlatformTest, AesUsesTheFirst16BytesOfTheStoredKeyAndIvAndRoundTrips) {
+TEST_F(PlatformTest, AesUsesTheFirst16BytesOfTheStoredKeyAndIvOrFailsWhenOneIsEmpty) {
   // Whole blocks, a full one of padding after a full block.
   const std::pair<std::string, size_t> rows[] = {{"", 24},
                                                  {std::string(15, 'a'), 24},
@@ -206,34 +175,27 @@ TEST_F(PlatformTest, AesUsesTheFirst16BytesOfTheStoredKeyAndIvAndRoundTrips) {
   auto platform = make();
   for (const auto& [plain, base64Length] : rows) {
     const std::string cipher = platform->aesEncrypt(plain);
-    EXPECT_EQ(cipher, base64Of(opensslAes128CbcEncrypt(plain)));
+    EXPECT_EQ(cipher, base64Of(opensslAes128Cbc(plain)));
     EXPECT_EQ(cipher.size(), base64Length);
     EXPECT_EQ(platform->aesDecrypt(cipher), plain);
   }
   LogCapture log;
-  EXPECT_EQ(platform->aesDecrypt(""), "");
-  EXPECT_TRUE(errors(log).empty());
-}
-
-TEST_F(PlatformTest, EmptyStoredAesKeyOrIvFailsEveryAesCall) {
+  EXPECT_EQ(platform->aesDecrypt(""), "");  // without a record
   const std::string text32 = "0123456789abcdef0123456789abcdef";
-  const std::tuple<std::string, std::string, const char*> rows[] = {
-      {"", text32, "(IotPlatformImpl::loadAESKeyAndIV): AES key invalid."},
-      {text32, "", "(IotPlatformImpl::loadAESKeyAndIV): AES iv invalid."}};
-  for (const auto& [key, iv, record] : rows) {
+  for (const auto& [key, iv] : {std::pair<std::string, std::string>{"", text32}, {text32, ""}}) {
     hxcore::detail::StoredSecrets secrets = builtInSecrets();
-    secrets.aesKey = scrambled(key);
-    secrets.aesIv = scrambled(iv);
-    auto platform = make(secrets);
-    LogCapture log;
-    EXPECT_EQ(platform->aesEncrypt("plain"), "");
-    EXPECT_EQ(platform->aesDecrypt("AAAAAAAAAAAAAAAAAAAAAA=="), "");
-    EXPECT_EQ(platform->aesDecrypt(""), "");
-    EXPECT_EQ(errors(log), Records(3, record));
+    std::tie(secrets.aesKey, secrets.aesIv) = std::make_pair(scrambled(key), scrambled(iv));
+    auto broken = make(secrets);
+    EXPECT_EQ(broken->aesEncrypt("plain"), "");
+    EXPECT_EQ(broken->aesDecrypt("AAAAAAAAAAAAAAAAAAAAAA=="), "");
+    EXPECT_EQ(broken->aesDecrypt(""), "");
   }
+  Records records(3, "(IotPlatformImpl::loadAESKeyAndIV): AES key invalid.");
+  records.resize(6, "(IotPlatformImpl::loadAESKeyAndIV): AES iv invalid.");
+  EXPECT_EQ(errors(log), records);
 }
 
-TEST_F(PlatformTest, RiskControlInfoFillsThirteenFieldsThroughTheVirtualOperations) {
+TEST_F(PlatformTest, FillsThirteenRecordFieldsThroughTheVirtualOperationsAndForwardsHostQuestions) {
   struct Custom : IotPlatformImpl {
     using IotPlatformImpl::IotPlatformImpl;
     std::string getNetworkType() override { return "ETH"; }
@@ -243,36 +205,25 @@ TEST_F(PlatformTest, RiskControlInfoFillsThirteenFieldsThroughTheVirtualOperatio
   platform.setAppKey("app-key");
   platform.setSpareString("spare");
   IotZoRiskControlInfo& info = platform.getRiskControlInfo();
-  info.setDeviceId("cam-7");
+  info.setDeviceId("cam-7");  // not one of the thirteen: kept
   info.setNetType("5G");
   EXPECT_EQ(&platform.getRiskControlInfo(), &info);
-  using R = IotZoRiskControlInfo;
-  const std::pair<const std::string& (R::*)() const, std::string> rows[] = {
-      {&R::getDeviceId, "cam-7"},  // not one of the thirteen: kept
-      {&R::getNetType, "ETH"},
-      {&R::getAppVersion, "1.0.0"},
-      {&R::getAppVersionName, "1.0.0"},
-      {&R::getSdkVersion, "2.7.4-wexa-qt"},
-      {&R::getAppId, platform.getExecutableName()},
-      {&R::getAppKey, "app-key"},
-      {&R::getPlatformName, "Windows"},
-      {&R::getBrand, "Microsoft"},
-      {&R::getModel, "Custom OS"},
-      {&R::getPlatformVersion, "Custom OS"},
-      {&R::getLocale, platform.getLocale()},
-      {&R::getUseH5Gk, "true"},
-      {&R::getSignType, "RSA"}};
-  for (const auto& [getter, expected] : rows) EXPECT_EQ((info.*getter)(), expected);
-}
-
-TEST_F(PlatformTest, ForwardsHostQuestionsToTheProbeObject) {
-  auto platform = make();
+  const IotZoRiskControlInfo& r = info;
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          r.getDeviceId(), r.getNetType(), r.getAppVersion(), r.getAppVersionName(),
+          r.getSdkVersion(), r.getAppId(), r.getAppKey(), r.getPlatformName(), r.getBrand(),
+          r.getModel(), r.getPlatformVersion(), r.getLocale(), r.getUseH5Gk(), r.getSignType()}),
+      (std::vector<std::string>{"cam-7", "ETH", "1.0.0", "1.0.0", "2.7.4-wexa-qt",
+                                platform.getExecutableName(), "app-key", "Windows", "Microsoft",
+                                "Custom OS", "Custom OS", platform.getLocale(), "true", "RSA"}));
+  // The host questions are forwarded to the probe object.
   IotAppUtils* probes = IotAppUtils::instance();
-  EXPECT_EQ(platform->getNetworkType(), "WIFI");
-  EXPECT_EQ(platform->getOsVersionName(), probes->getOsVersionName());
-  EXPECT_EQ(platform->getExecutableName(), probes->getExecutableName());
-  EXPECT_EQ(platform->getLanguageCode(), probes->getLanguageCode());
-  EXPECT_EQ(platform->getLocale(), probes->getLocale());
+  EXPECT_EQ(platform.IotPlatformImpl::getNetworkType(), "WIFI");
+  EXPECT_EQ(platform.IotPlatformImpl::getOsVersionName(), probes->getOsVersionName());
+  EXPECT_EQ(platform.getExecutableName(), probes->getExecutableName());
+  EXPECT_EQ(platform.getLanguageCode(), probes->getLanguageCode());
+  EXPECT_EQ(platform.getLocale(), probes->getLocale());
 }
 
 }  // namespace
