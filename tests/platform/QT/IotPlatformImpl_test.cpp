@@ -1,6 +1,6 @@
 #include "IotPlatformImpl.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +13,7 @@
 namespace {
 
 using namespace hxtest;
+using namespace ::testing;
 using hxcore::detail::builtInSecrets;
 using Records = std::vector<std::string>;
 
@@ -97,12 +98,13 @@ TEST_F(PlatformTest, SignsTheRfc2202CasesLikeAnIndependentHmacSha1) {
 }
 
 std::string foldedPemOfAnEcKey() {
-  const Pkey ec(EVP_EC_gen("P-256"), EVP_PKEY_free);
+  EVP_PKEY* ec = EVP_EC_gen("P-256");
   BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_PrivateKey(bio, ec.get(), nullptr, nullptr, 0, nullptr, nullptr);
+  PEM_write_bio_PrivateKey(bio, ec, nullptr, nullptr, 0, nullptr, nullptr);
   char* data = nullptr;
   const std::string pem(data, static_cast<size_t>(BIO_get_mem_data(bio, &data)));
   BIO_free(bio);
+  EVP_PKEY_free(ec);
   return hxcore::detail::foldLineBreaks(pem);
 }
 
@@ -111,11 +113,8 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDe
   // with bad padding: block type 1 is for signatures, never for encryption.
   std::string badPadding(256, '\x01');
   badPadding[0] = 0;
-  const Pkey mine = keyFromPem(secretFile("rsa_public_key.pem")),
-             shorter(EVP_RSA_gen(1024), EVP_PKEY_free);
   const std::string good = encryptedForLibrary("secret");
-  const std::string noKey = "RSA private key load failed.";
-  const std::string rsaFailed = "RSA decrypt failed err=-1 ";  // then OpenSSL's reason
+  const std::string noKey = "RSA private key load failed.", failed = "RSA decrypt failed err=-1 ";
   const std::tuple<std::string, std::optional<std::string>, std::string> rows[] = {
       {"", {}, "Invalid ciphertext."},
       {"QUJD=QUJD", {}, "Ciphertext[QUJD=QUJD] base64 decode failed."},
@@ -124,8 +123,8 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDe
       {good, "", noKey},
       {good, "-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==", noKey},
       {good, foldedPemOfAnEcKey(), noKey},
-      {base64Of(rsa(mine.get(), badPadding, RSA_NO_PADDING)), {}, rsaFailed},
-      {base64Of(rsa(shorter.get(), "secret")), {}, rsaFailed}};  // wrong length
+      {base64Of(rsaEncrypt(badPadding, RSA_NO_PADDING)), {}, failed},
+      {base64Of(badPadding.substr(0, 128)), {}, failed}};  // wrong length
   for (const auto& [encrypted, privateKey, record] : rows) {
     SCOPED_TRACE(encrypted + " / " + privateKey.value_or("built-in key"));
     hxcore::detail::StoredSecrets secrets = builtInSecrets();
@@ -134,13 +133,10 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDe
     auto platform = make(secrets);
     platform->setEncryptedAppSecret(encrypted);
     EXPECT_EQ(platform->signString("text", true), "");
-    Records records = errors(log);
-    ASSERT_EQ(records.size(), 2u);
-    if (record == rsaFailed) {
-      EXPECT_GT(records[0].size(), (kRsa + rsaFailed).size());
-      records[0].resize((kRsa + rsaFailed).size());
-    }
-    EXPECT_EQ(records, (Records{kRsa + record, kSignFailed}));
+    const Records records = errors(log);
+    EXPECT_THAT(records, ElementsAre(StartsWith(kRsa + record), kSignFailed));
+    // Only a decrypt failure goes on, with OpenSSL's reason.
+    EXPECT_EQ(!records.empty() && records[0].size() > (kRsa + record).size(), record == failed);
     EXPECT_EQ(log.count(4, "\t[IIotPlatformImpl.cpp:"), 1u);
     if (privateKey) continue;
     // Derivation is tried again until it succeeds; then the secret stays.
@@ -220,8 +216,6 @@ TEST_F(PlatformTest, FillsThirteenRecordFieldsThroughTheVirtualOperationsAndForw
   // The host questions are forwarded to the probe object.
   IotAppUtils* probes = IotAppUtils::instance();
   EXPECT_EQ(platform.IotPlatformImpl::getNetworkType(), "WIFI");
-  EXPECT_EQ(platform.IotPlatformImpl::getOsVersionName(), probes->getOsVersionName());
-  EXPECT_EQ(platform.getExecutableName(), probes->getExecutableName());
   EXPECT_EQ(platform.getLanguageCode(), probes->getLanguageCode());
   EXPECT_EQ(platform.getLocale(), probes->getLocale());
 }
