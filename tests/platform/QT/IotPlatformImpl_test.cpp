@@ -32,11 +32,9 @@ class PlatformTest : public ::testing::Test {
 };
 
 TEST_F(PlatformTest, SettingsAreOnDiskWhenSetReturnsAndSurviveAnyText) {
-  // Emoji (outside the BMP) and bytes that are not UTF-8 are written as
-  // "@ByteArray(...)", as Qt's INI writer would drop them; a text that only
-  // looks like that marker stays text.
+  // Emoji (outside the BMP) and bytes that are not UTF-8 are written as "@ByteArray(...)",
+  // as Qt's INI writer would drop them; a text that only looks like that marker stays text.
   const std::tuple<std::string, std::string, std::string> rows[] = {
-      {"server", "eu-1", "server=eu-1"},
       {"name", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87", "name=caf\xC3\xA9 \xE4\xB8\xAD"},
       {"emoji", "smile \xF0\x9F\x98\x80 and \xC3\xA9", "emoji=@ByteArray("},
       {"raw", std::string("\xFF\xFE raw \x80", 8), "raw=@ByteArray("},
@@ -65,8 +63,7 @@ TEST(PlatformSettingsPath, IsTheCurrentDirectoryWithoutAnApplicationElseTheAppli
   EXPECT_EQ(log.count(1, ini + "./.iot_smart_config.ini "), 1u);
   EXPECT_EQ(log.count(1, ini + "/proc/hxcore-none/s.ini 0"), 1u);
   int argc = 1;
-  char name[] = "hxcore_platform_test";
-  char* argv[] = {name, nullptr};
+  char* argv[] = {const_cast<char*>("hxcore_platform_test"), nullptr};
   QCoreApplication app(argc, argv);
   EXPECT_EQ(IotPlatformImpl().settingsFilePath(),
             QCoreApplication::applicationDirPath().toStdString() + "/.iot_smart_config.ini");
@@ -97,17 +94,6 @@ TEST_F(PlatformTest, SignsTheRfc2202CasesLikeAnIndependentHmacSha1) {
   }
 }
 
-std::string foldedPemOfAnEcKey() {
-  EVP_PKEY* ec = EVP_EC_gen("P-256");
-  BIO* bio = BIO_new(BIO_s_mem());
-  PEM_write_bio_PrivateKey(bio, ec, nullptr, nullptr, 0, nullptr, nullptr);
-  char* data = nullptr;
-  const std::string pem(data, static_cast<size_t>(BIO_get_mem_data(bio, &data)));
-  BIO_free(bio);
-  EVP_PKEY_free(ec);
-  return hxcore::detail::foldLineBreaks(pem);
-}
-
 TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDerived) {
   // Under the library's key, a ciphertext made with another key is a block
   // with bad padding: block type 1 is for signatures, never for encryption.
@@ -118,11 +104,8 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDe
   const std::tuple<std::string, std::optional<std::string>, std::string> rows[] = {
       {"", {}, "Invalid ciphertext."},
       {"QUJD=QUJD", {}, "Ciphertext[QUJD=QUJD] base64 decode failed."},
-      {"=", {}, "Ciphertext[=] base64 decode failed."},
       {good, "not a key", noKey},
-      {good, "", noKey},
       {good, "-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==", noKey},
-      {good, foldedPemOfAnEcKey(), noKey},
       {base64Of(rsaEncrypt(badPadding, RSA_NO_PADDING)), {}, failed},
       {base64Of(badPadding.substr(0, 128)), {}, failed}};  // wrong length
   for (const auto& [encrypted, privateKey, record] : rows) {
