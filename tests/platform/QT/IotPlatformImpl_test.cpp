@@ -95,17 +95,20 @@ TEST_F(PlatformTest, SignsTheRfc2202CasesLikeAnIndependentHmacSha1) {
 }
 
 TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDerived) {
-  // Under the library's key, a ciphertext made with another key is a block
-  // with bad padding: block type 1 is for signatures, never for encryption.
+  // Bad padding, as a ciphertext made with another key has: block type 1 is for signing.
   std::string badPadding(256, '\x01');
   badPadding[0] = 0;
   const std::string good = encryptedForLibrary("secret");
   const std::string noKey = "RSA private key load failed.", failed = "RSA decrypt failed err=-1 ";
+  // A throwaway Ed25519 key, stored folded: loadable, but not RSA.
+  const std::string ed25519 =
+      "-----BEGIN PRIVATE KEY-----==MC4CAQAwBQYDK2VwBCIEILIK6MhYP3w9ejkk"
+      "Q9UCjUeLbgLX3RgXto4tAXhtL/nW==-----END PRIVATE KEY-----==";
   const std::tuple<std::string, std::optional<std::string>, std::string> rows[] = {
       {"", {}, "Invalid ciphertext."},
       {"QUJD=QUJD", {}, "Ciphertext[QUJD=QUJD] base64 decode failed."},
-      {good, "not a key", noKey},
       {good, "-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==", noKey},
+      {good, ed25519, noKey},
       {base64Of(rsaEncrypt(badPadding, RSA_NO_PADDING)), {}, failed},
       {base64Of(badPadding.substr(0, 128)), {}, failed}};  // wrong length
   for (const auto& [encrypted, privateKey, record] : rows) {
