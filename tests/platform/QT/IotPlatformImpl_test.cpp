@@ -105,7 +105,7 @@ TEST_F(PlatformTest, EachSigningFailureGivesItsRecordsAndNothingUntilASecretIsDe
       {"QUJD=QUJD", {}, "Ciphertext[QUJD=QUJD] base64 decode failed."},
       {good, "-----BEGIN PRIVATE KEY-----==QUJD==-----END PRIVATE KEY-----==", noKey},
       {good, ed25519, noKey},
-      {base64Of(rsaEncrypt(badPadding, RSA_NO_PADDING)), {}, failed},
+      {encryptedForLibrary(badPadding, RSA_NO_PADDING), {}, failed},
       {base64Of(badPadding.substr(0, 128)), {}, failed}};  // wrong length
   for (const auto& [encrypted, privateKey, record] : rows) {
     SCOPED_TRACE(encrypted + " / " + privateKey.value_or("built-in key"));
@@ -145,11 +145,9 @@ std::string opensslAes128Cbc(const std::string& plain) {
 
 TEST_F(PlatformTest, AesUsesTheFirst16BytesOfTheStoredKeyAndIvOrFailsWhenOneIsEmpty) {
   // Whole blocks, a full one of padding after a full block.
-  const std::pair<std::string, size_t> rows[] = {{"", 24},
-                                                 {std::string(15, 'a'), 24},
-                                                 {std::string(16, 'a'), 44},
-                                                 {std::string("\0\1\2binary\0", 10), 24},
-                                                 {std::string(4097, '\xe9'), 5484}};
+  const std::pair<std::string, size_t> rows[] = {
+      {"", 24}, {std::string(15, 'a'), 24}, {std::string(16, 'a'), 44},
+      {std::string("\0\1\2binary\0", 10), 24}, {std::string(4097, '\xe9'), 5484}};
   auto platform = make();
   for (const auto& [plain, base64Length] : rows) {
     const std::string cipher = platform->aesEncrypt(plain);
